@@ -22,24 +22,23 @@ TEST(SitesConnexion, CorrespondanceExacteEtJournalSansSecret) {
         {"https://xn--lgin-93d.example.com/", false}, {"https://l\xD0\xBEgin.example.com/", false},
         {"http://127.0.0.2:8080/a?b", true}, {"http://127.0.0.2/", false}, {"http://0x7f.0.0.2:8080/", true},
         {"http://login.example/", false}, {"https://x.example/", false}};  // public http, user, path
+    const std::pair<const char*, const char*> journal[] = {
+        {"https://l.example/authorize?code=abc&state=x#f", "https://l.example/authorize"}, {"https://user:mdp@l.example/p?q", "https://l.example/p"},
+        {"https://l.example/a@b/c#SAMLResponse=x", "https://l.example/a@b/c"}, {"mailto:a@b.example?subject=x", "mailto:a@b.example"}};
     // clang-format on
     for (const auto& [url, site] : urls) {
         const auto origine = Origine::depuis(std::string_view(url));
         EXPECT_EQ(origine && sites.contient(*origine), site) << url;
     }
-    const std::pair<const char*, const char*> journal[] = {
-        {"https://l.example/authorize?code=abc&state=x#f", "https://l.example/authorize"},
-        {"https://user:mdp@l.example/p?q", "https://l.example/p"},
-        {"https://l.example/a@b/c#SAMLResponse=x", "https://l.example/a@b/c"},
-        {"mailto:a@b.example?subject=x", "mailto:a@b.example"}};
     for (const auto& [url, ligne] : journal) EXPECT_EQ(Journal::adresse(url), ligne);
 }
 
-using Connexion = ControleurTest;
+struct Connexion : ControleurTest {
+    Connexion() { p.admin.originesConnexion = {"https://login.example"}; }
+};
 
 // One view's life through its round trips, step by step.
 TEST_F(Connexion, AllerRetourPasAPas) {
-    p.admin.originesConnexion = {"https://login.example"};
     auto& vue = espaceCharge("https://espace.example/wiki");
     controleur->definirBornesConnexion({minutes(10), 3});
     enum class E { auto_, clic, fin, temps, recul, popup };
@@ -99,7 +98,6 @@ TEST_F(Connexion, AllerRetourPasAPas) {
 
 // A sign-in request to a site nobody listed asks; "Continuer" remembers it, "Annuler" explains.
 TEST_F(Connexion, QuestionPourUnSiteInconnu) {
-    p.admin.originesConnexion = {"https://login.example"};
     stocker("https://espace.example/");
     controleur->demarrer();
     auto& vue = principale();
@@ -125,7 +123,6 @@ TEST_F(Connexion, QuestionPourUnSiteInconnu) {
 
 // Who may ask the user for a password, what the dialog says, and what the user answers.
 TEST_F(Connexion, AuthentificationHttp) {
-    p.admin.originesConnexion = {"https://login.example"};
     auto& vue = espaceCharge("https://espace.example/wiki");
     std::vector<std::optional<Identifiants>> reponses;
     const auto demander = [&](DemandeAuthentification d) {
